@@ -42,6 +42,14 @@ public:
                         if (!etag.empty()) answer.set_header("ETag", etag);
                         answer.set_content(body.toStdString(), "application/xml");
                     });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& answer) {
+            answer.set_redirect("/feed.xml");
+        });
+        server_.Get("/private/feed.xml",
+                    [this](const httplib::Request& request, httplib::Response& answer) {
+                        authorization = request.get_header_value("Authorization");
+                        answer.set_content(feedWith("private").toStdString(), "application/xml");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -54,7 +62,9 @@ public:
         thread_.join();
     }
 
-    QString url() const { return QString("http://127.0.0.1:%1/feed.xml").arg(port_); }
+    QString url(const char* path = "/feed.xml", const char* user = "") const {
+        return QString("http://") + user + QString("127.0.0.1:%1%2").arg(port_).arg(path);
+    }
 
     void set(QByteArray newBody, std::string newEtag, int newStatus = 200) {
         const std::lock_guard lock(mutex_);
@@ -64,6 +74,7 @@ public:
     }
 
     int requests = 0;
+    std::string authorization;
 
 private:
     httplib::Server server_;
@@ -147,6 +158,23 @@ TEST_F(FeedCalendarTest, a_failed_read_serves_the_last_good_copy_and_says_since_
     EXPECT_FALSE(nextRun.read().error.isEmpty());
     EXPECT_TRUE(nextRun.hasCopy());
     EXPECT_TRUE(QString::fromUtf8(nextRun.page(march11)).contains(">first<"));
+}
+
+TEST_F(FeedCalendarTest, follows_redirects_and_writes_no_password_down) {
+    FeedCalendar moved = calendarOn(server.url("/moved"));
+    EXPECT_EQ(moved.read().error, "");
+    EXPECT_TRUE(page(moved).contains(">first<"));
+
+    FeedCalendar secret = calendarOn(server.url("/private/feed.xml", "trader:s3cret@"));
+    EXPECT_EQ(secret.read().error, "");
+    EXPECT_EQ(server.authorization, "Basic dHJhZGVyOnMzY3JldA==");
+    EXPECT_TRUE(page(secret).contains(">private<"));
+    EXPECT_FALSE(page(secret).contains("s3cret"));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        QFile kept(folder.filePath(name));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(kept.readAll().contains("s3cret")) << name.toStdString();
+    }
 }
 
 TEST_F(FeedCalendarTest, files_without_a_copy_fail_and_an_empty_feed_is_a_valid_week) {
