@@ -68,7 +68,8 @@ public:
     }
 
     QString url(const char* path = "/feed.xml", const char* user = "") const {
-        return QString("http://") + user + QString("127.0.0.1:%1%2").arg(port_).arg(path);
+        return QStringLiteral("http://") + QLatin1String(user) +
+               QStringLiteral("127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
     }
 
     void set(QByteArray newBody, std::string newEtag, int newStatus = 200) {
@@ -185,22 +186,23 @@ protected:
 TEST_F(FeedCalendarTest, reads_conditionally_and_keeps_every_good_read) {
     FeedCalendar calendar = calendarOn(server.url());
     FeedRead first = calendar.read();
-    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(first.error, QString());
     EXPECT_TRUE(first.changed);
-    EXPECT_TRUE(page(calendar).contains("javascript:slide(") && page(calendar).contains(">first<"));
-    EXPECT_TRUE(
-        page(calendar).contains("Календарь из " + server.url() + ", прочитан 12.03.2024 11:00."));
+    EXPECT_TRUE(page(calendar).contains(QStringLiteral("javascript:slide(")) &&
+                page(calendar).contains(QStringLiteral(">first<")));
+    EXPECT_TRUE(page(calendar).contains(QStringLiteral("Календарь из ") + server.url() +
+                                        QStringLiteral(", прочитан 12.03.2024 11:00.")));
 
     clock.advance(5min);
     const FeedRead again = calendar.read();
-    EXPECT_EQ(again.error, "");
+    EXPECT_EQ(again.error, QString());
     EXPECT_FALSE(again.changed);
-    EXPECT_TRUE(page(calendar).contains("прочитан 12.03.2024 11:05."))
+    EXPECT_TRUE(page(calendar).contains(QStringLiteral("прочитан 12.03.2024 11:05.")))
         << page(calendar).toStdString();
 
     server.set(feedWith("second"), "\"v2\"");
     EXPECT_TRUE(calendar.read().changed);
-    EXPECT_TRUE(page(calendar).contains(">second<"));
+    EXPECT_TRUE(page(calendar).contains(QStringLiteral(">second<")));
     EXPECT_EQ(server.requests, 3);
     EXPECT_EQ(FeedCache(folder.path()).load(server.url())->body, feedWith("second"));
 
@@ -208,13 +210,13 @@ TEST_F(FeedCalendarTest, reads_conditionally_and_keeps_every_good_read) {
     FeedCalendar nextRun = calendarOn(server.url());
     const int before = server.requests;
     EXPECT_EQ(nextRun.read().error.toStdString(), "");
-    EXPECT_TRUE(QString::fromUtf8(nextRun.page(march11)).contains(">second<"));
+    EXPECT_TRUE(QString::fromUtf8(nextRun.page(march11)).contains(QStringLiteral(">second<")));
     EXPECT_EQ(server.requests, before + 1);
 }
 
 TEST_F(FeedCalendarTest, a_failed_read_serves_the_last_good_copy_and_says_since_when) {
     FeedCalendar calendar = calendarOn(server.url());
-    ASSERT_EQ(calendar.read().error, "");
+    ASSERT_EQ(calendar.read().error, QString());
 
     // A document that does not parse and an HTTP error leave the copy in service and on disk;
     // the page changes when the failures start and when they end.
@@ -225,7 +227,8 @@ TEST_F(FeedCalendarTest, a_failed_read_serves_the_last_good_copy_and_says_since_
     EXPECT_TRUE(broken.error.startsWith("Календарь " + server.url() + " не прочитан: " +
                                         server.url() + ", строка 1: XML не читается"))
         << broken.error.toStdString();
-    EXPECT_TRUE(broken.error.endsWith("В работе копия, прочитанная 12.03.2024 11:00."));
+    EXPECT_TRUE(
+        broken.error.endsWith(QStringLiteral("В работе копия, прочитанная 12.03.2024 11:00.")));
     server.set("", "", 500);
     const FeedRead refused = calendar.read();
     EXPECT_TRUE(refused.error.contains("сервер ответил HTTP 500"));
@@ -251,7 +254,7 @@ TEST_F(FeedCalendarTest, a_failed_read_serves_the_last_good_copy_and_says_since_
     FeedCalendar nextRun = calendarOn(server.url());
     EXPECT_FALSE(nextRun.read().error.isEmpty());
     EXPECT_TRUE(nextRun.hasCopy());
-    EXPECT_TRUE(QString::fromUtf8(nextRun.page(march11)).contains(">first<"));
+    EXPECT_TRUE(QString::fromUtf8(nextRun.page(march11)).contains(QStringLiteral(">first<")));
 }
 
 // Whatever the source turns into, the read ends at once or by the deadline (1 s here), says why,
@@ -348,14 +351,14 @@ TEST_F(FeedCalendarTest, a_feed_without_events_does_not_replace_one_with_events)
 
 TEST_F(FeedCalendarTest, follows_redirects_and_writes_no_password_down) {
     FeedCalendar moved = calendarOn(server.url("/moved"));
-    EXPECT_EQ(moved.read().error, "");
-    EXPECT_TRUE(page(moved).contains(">first<"));
+    EXPECT_EQ(moved.read().error, QString());
+    EXPECT_TRUE(page(moved).contains(QStringLiteral(">first<")));
 
     FeedCalendar secret = calendarOn(server.url("/private/feed.xml", "trader:s3cret@"));
-    EXPECT_EQ(secret.read().error, "");
+    EXPECT_EQ(secret.read().error, QString());
     EXPECT_EQ(server.authorization, "Basic dHJhZGVyOnMzY3JldA==");
-    EXPECT_TRUE(page(secret).contains(">private<"));
-    EXPECT_FALSE(page(secret).contains("s3cret"));
+    EXPECT_TRUE(page(secret).contains(QStringLiteral(">private<")));
+    EXPECT_FALSE(page(secret).contains(QStringLiteral("s3cret")));
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
         QFile kept(folder.filePath(name));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -365,14 +368,14 @@ TEST_F(FeedCalendarTest, follows_redirects_and_writes_no_password_down) {
 
 // The window reads the feed again on a thread of its own while the service serves its pages.
 TEST_F(FeedCalendarTest, pages_are_served_whole_while_the_feed_is_read_again) {
-    const QString file = folder.filePath("feed.xml");
+    const QString file = folder.filePath(QStringLiteral("feed.xml"));
     auto write = [&](const char* title) {
         QFile out(file);
         return out.open(QIODevice::WriteOnly) && out.write(feedWith(title)) > 0;
     };
     ASSERT_TRUE(write("first"));
     FeedCalendar calendar = calendarOn(file);
-    ASSERT_EQ(calendar.read().error, "");
+    ASSERT_EQ(calendar.read().error, QString());
     CalendarServer service(clock, calendar);
     service.start();
     std::thread reader([&] {
@@ -392,24 +395,24 @@ TEST_F(FeedCalendarTest, pages_are_served_whole_while_the_feed_is_read_again) {
 }
 
 TEST_F(FeedCalendarTest, files_without_a_copy_fail_and_an_empty_feed_is_a_valid_week) {
-    const QString file = folder.filePath("feed.xml");
+    const QString file = folder.filePath(QStringLiteral("feed.xml"));
     FeedCalendar calendar = calendarOn(file);
     const FeedRead missing = calendar.read();
-    EXPECT_TRUE(
-        missing.error.startsWith("Календарь " + file + " не прочитан: файл не открывается"));
-    EXPECT_TRUE(missing.error.endsWith("Сохранённой копии нет."));
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Календарь ") + file +
+                                         QStringLiteral(" не прочитан: файл не открывается")));
+    EXPECT_TRUE(missing.error.endsWith(QStringLiteral("Сохранённой копии нет.")));
     EXPECT_FALSE(calendar.hasCopy());
-    EXPECT_TRUE(page(calendar).contains("eco_date_full_date"));
-    EXPECT_FALSE(page(calendar).contains("javascript:slide("));
+    EXPECT_TRUE(page(calendar).contains(QStringLiteral("eco_date_full_date")));
+    EXPECT_FALSE(page(calendar).contains(QStringLiteral("javascript:slide(")));
 
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("<weeklyevents/>");
     out.close();
     const FeedRead empty = calendar.read();
-    EXPECT_EQ(empty.error, "");
+    EXPECT_EQ(empty.error, QString());
     EXPECT_TRUE(calendar.hasCopy());
-    EXPECT_FALSE(page(calendar).contains("javascript:slide("));
+    EXPECT_FALSE(page(calendar).contains(QStringLiteral("javascript:slide(")));
     EXPECT_EQ(FeedCache(folder.path()).load(QDir(file).absolutePath())->body, "<weeklyevents/>");
 }
 
